@@ -1,0 +1,160 @@
+#include "records/clickhouse/ServerConnection.h"
+#include "tests/hostapp/cli/CommandLineFixture.h"
+#include "tests/records/clickhouse/ServerForTests.h"
+
+#include "hostapp/document/SiteDocument.h"
+
+namespace plotix {
+
+namespace {
+
+/// `store` and `copy` with a server of this program's own.
+class SiteOnServerTest : public CommandLineTest {
+protected:
+    void create() { ASSERT_EQ(run({"store", "create", address}), 0) << m_error.toStdString(); }
+    void copyThere() { ASSERT_EQ(run({"copy", site(), address}), 0) << m_error.toStdString(); }
+    QByteArray exported(const QString& file)
+    {
+        EXPECT_EQ(run({"export", file, "--output", path("exported.csv")}), 0) << m_error.toStdString();
+        return contents(path("exported.csv"));
+    }
+    /// So many records of two properties, a second apart.
+    void importMany(int records)
+    {
+        QByteArray text = "time,Air (°C),Wind (m/s)\n";
+        for (int i = 0; i < records; ++i)
+            text += QDateTime::fromSecsSinceEpoch(1'400'000'000 + i, Qt::UTC).toString(Qt::ISODate).toUtf8() + ',' +
+                    QByteArray::number(i % 97 / 10.0) + ',' + (i % 7 == 0 ? QByteArray() : QByteArray::number(i)) +
+                    '\n';
+        importText(text);
+    }
+    void tell(const QString& statement)
+    {
+        ServerConnection(ServerAddress::parsed(address), {}).tell(statement.toStdString());
+    }
+
+    const QString address = ServerForTests::running().newSite().text();
+};
+
+TEST_F(SiteOnServerTest, ANewSiteIsDescribed)
+{
+    create();
+    EXPECT_TRUE(m_output.startsWith("There is a new site: 127.0.0.1:")) << m_output.toStdString();
+    ASSERT_EQ(run({"store", "info", address}), 0) << m_error.toStdString();
+    EXPECT_TRUE(m_output.contains("Tables           version 1\nAgents           0\n")) << m_output.toStdString();
+}
+
+TEST_F(SiteOnServerTest, OneThatIsThereStays)
+{
+    importWeather();
+    create();
+    copyThere();
+    create();
+    EXPECT_TRUE(m_output.startsWith("There was a site already")) << m_output.toStdString();
+    run({"store", "info", address});
+    EXPECT_TRUE(m_output.contains("Agents           1\n")) << m_output.toStdString();
+}
+
+TEST_F(SiteOnServerTest, StatementsArePrintedInsteadOfCarriedOut)
+{
+    ASSERT_EQ(run({"store", "create", address, "--print"}), 0);
+    EXPECT_TRUE(m_output.contains("CREATE TABLE IF NOT EXISTS `plotix`.`site")) << m_output.toStdString();
+    expectFailure({"store", "info", address}, 1, "“plotix store create” makes one");
+}
+
+TEST_F(SiteOnServerTest, RemovingItWantsItsNameAgain)
+{
+    create();
+    expectFailure({"store", "drop", address}, 1, "--yes-remove site");
+    ASSERT_EQ(run({"store", "drop", address, "--yes-remove", address.section('/', -1)}), 0) << m_error.toStdString();
+    expectFailure({"store", "info", address}, 1, "there is no site");
+}
+
+TEST_F(SiteOnServerTest, ASiteComesBackAsItWas)
+{
+    importMany(40'000);
+    ASSERT_EQ(run({"edit", site(), "--limit", "Air < 0", "--limit-name", "Frost"}), 0) << m_error.toStdString();
+    create();
+    copyThere();
+    EXPECT_TRUE(m_output.endsWith(" has 40000 records of 2 properties of 1 agent; all are the same.\n"))
+        << m_output.toStdString();
+    ASSERT_EQ(run({"copy", address, path("back.plotix")}), 0) << m_error.toStdString();
+    EXPECT_EQ(exported(path("back.plotix")), exported(site()));
+    EXPECT_EQ(SiteDocument::open(path("back.plotix"))->limits(), SiteDocument::open(site())->limits());
+}
+
+TEST_F(SiteOnServerTest, AnInterruptedCopyGoesOn)
+{
+    importMany(1'500'000 / 97 * 10);
+    create();
+    m_services.progress = [](double fraction) { return fraction == 0; };
+    expectFailure({"copy", site(), address}, 1, "cancelled; the same command goes on");
+    m_services.progress = {};
+    copyThere();
+    ASSERT_EQ(run({"copy", address, path("back.plotix")}), 0) << m_error.toStdString();
+    EXPECT_EQ(exported(path("back.plotix")), exported(site()));
+}
+
+TEST_F(SiteOnServerTest, WhatCameSinceTheLastCopyIsAdded)
+{
+    importWeather();
+    create();
+    copyThere();
+    importText("time,Air Temperature (°C)\n2015-01-03T00:00:00Z,7\n");
+    copyThere();
+    EXPECT_TRUE(m_output.contains("has 4 records of 2 properties of 1 agent, some of them copied before"))
+        << m_output.toStdString();
+}
+
+TEST_F(SiteOnServerTest, ACopyThatIsNotTheSameIsNotPassedOffAsOne)
+{
+    importWeather();
+    create();
+    copyThere();
+    importText("time,Air Temperature (°C)\n2014-12-01T00:00:00Z,7\n");
+    expectFailure({"copy", site(), address}, 1, "are not the same in the copy");
+}
+
+TEST_F(SiteOnServerTest, AnotherSiteIsNotMixedIn)
+{
+    importWeather();
+    create();
+    copyThere();
+    ASSERT_EQ(run({"import", write("other.csv", "time,Rain\n2015-01-01T00:00:00Z,1\n"), "--site", path("other.plotix"),
+                   "--agent", "JFK"}),
+              0);
+    expectFailure({"copy", path("other.plotix"), address}, 1, "has another site");
+}
+
+TEST_F(SiteOnServerTest, AColumnThatChangedOnTheServerIsFound)
+{
+    importMany(5000);
+    create();
+    copyThere();
+    const QString chunks = QStringLiteral("`plotix`.`%1_chunk`").arg(address.section('/', -1));
+    tell("CREATE TABLE `plotix`.`kept` AS " + chunks);
+    tell("INSERT INTO `plotix`.`kept` SELECT * FROM " + chunks);
+    const QString columns =
+        "agent, property, t0, t1, begin, end, n, chunk, version, batch, writers, upto, codec, valid";
+    const QString rest = "count, minimum, maximum, sum, whole, runs";
+    tell("DROP TABLE " + chunks);
+    tell("CREATE TABLE " + chunks + " AS `plotix`.`kept`");
+    tell(QStringLiteral(
+             "INSERT INTO %1 (%2, data, %3) SELECT %2, concat(substring(data, 1, 20), 'x', substring(data, 22)), "
+             "%3 FROM `plotix`.`kept`")
+             .arg(chunks, columns, rest));
+    tell("DROP TABLE `plotix`.`kept`");
+    expectFailure({"copy", address, path("back.plotix")}, 1, "is not as it was stored");
+    EXPECT_FALSE(QFile::exists(path("back.plotix")));
+}
+
+TEST_F(SiteOnServerTest, AServerThatIsNotThereIsOneLine)
+{
+    expectFailure({"store", "info", "clickhouse://127.0.0.1:1/plotix/plant"}, 1, "cannot be reached");
+    expectFailure({"store", "info", "clickhouse://me:secret@host/plotix/plant"}, 1, "does not belong into an address");
+    expectFailure({"store", "info", "plant.plotix"}, 1, "is no address of a server");
+}
+
+}  // namespace
+
+}  // namespace plotix
